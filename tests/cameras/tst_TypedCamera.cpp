@@ -47,6 +47,7 @@ private slots:
         row("secure", "https://me:secret@cam", "https://cam\1Authorization: Basic bWU6c2VjcmV0");
         row("scheme twice and a user", "http://http://me:secret@cam",
             "http://cam\1Authorization: Basic bWU6c2VjcmV0");
+        row("blank behind the user", "me:secret@ cam/", "cam/\1Authorization: Basic bWU6c2VjcmV0");
         row("user alone", "me@cam/", "cam/\1Authorization: Basic bWU6");
         row("password alone", ":secret@cam/", "cam/\1Authorization: Basic OnNlY3JldA==");
         row("no user", "http://@cam/", "http://cam/");

@@ -168,6 +168,67 @@ private slots:
         QTEST(open.shown.list().ReturnUrlViaName(camera), "key");
     }
 
+    void whatIsTypedIsCleaned_data()
+    {
+        const Rows<QString, QString, QString> row("url", "extra", "key");
+        row("blanks around", "  cam/a.jpg ", " X: 1 ", "cam/a.jpg\1X: 1");
+        row("scheme twice", "http://http://cam/a.jpg", "", "http://cam/a.jpg");
+        row("user and password", "me:secret@cam/a.jpg", "",
+            "cam/a.jpg\1Authorization: Basic bWU6c2VjcmV0");
+        row("another password", "me:secret@cam/a.jpg", "Authorization: Basic b2xk",
+            "cam/a.jpg\1Authorization: Basic bWU6c2VjcmV0");
+        row("user and a header", "me:secret@cam/a.jpg", "X: 1", "cam/a.jpg\1X: 1");
+    }
+
+    void whatIsTypedIsCleaned()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, extra);
+        OpenEditor open("Bridge");
+        OpenEditor::type(*open.category().lineEdit(), " My own ");
+        OpenEditor::type(open.box("txtName"), " Ferry ");
+        OpenEditor::type(open.box("txtUrl"), url);
+        OpenEditor::type(open.box("txtExtra"), extra);
+        open.press("cmdGo");
+        QTRY_VERIFY(!open.editor);
+        QCOMPARE(open.shown.all().last(), "My own/Ferry");
+        QTEST(open.shown.list().ReturnUrlViaName("Ferry"), "key");
+    }
+
+    void otherSchemesAreTold()
+    {
+        OpenEditor open("Bridge");
+        OpenEditor::type(open.box("txtUrl"), "ftp://cam/a.jpg");
+        open.press("cmdGo");
+        const auto message = answerMessage(QMessageBox::Ok);
+        QCOMPARE(message.title, "Pevora");
+        QCOMPARE(message.text, "Only http:// and https:// addresses can be shown.");
+        QCOMPARE(message.icon, int(QMessageBox::Information));
+        // To be mended, or given up; the list is as it was.
+        QVERIFY(open.editor && open.editor->isVisible());
+        QCOMPARE(open.box("txtUrl").text(), "ftp://cam/a.jpg");
+        QCOMPARE(open.saved(), OpenEditor::List);
+        OpenEditor::type(open.box("txtUrl"), "cam/a.jpg");
+        open.press("cmdGo");
+        QTRY_VERIFY(!open.editor);
+        QCOMPARE(open.shown.list().ReturnUrlViaName("Bridge"), "cam/a.jpg");
+    }
+
+    void aKeyThatIsNotTouchedStays()
+    {
+        const QByteArray key = "ftp://me:secret@cam/a.jpg ";
+        OpenEditor open(" Odd ", " C \377 Odd \377" + key + "\r\n");
+        open.press("cmdGo");
+        QTRY_VERIFY(!open.editor);
+        QCOMPARE(open.saved(), " C \377 Odd \377" + key + "\r\n");
+
+        OpenEditor named(" Odd ", "C\377 Odd \377" + key + "\r\n");
+        OpenEditor::type(named.box("txtName"), "Even");
+        named.press("cmdGo");
+        QTRY_VERIFY(!named.editor);
+        QCOMPARE(named.saved(), "C\377Even\377" + key + "\r\n");
+    }
+
     void aKeyThatAnotherCameraHasLosesTheEditedOne()
     {
         OpenEditor open("Bridge");

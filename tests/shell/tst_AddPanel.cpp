@@ -1,5 +1,6 @@
 // The page that adds a camera, and the option buttons that choose it, in the main window.
 
+#include "cameras/EnteredCamera.h"
 #include "shell/AddPanel.h"
 #include "support/Dialogs.h"
 #include "support/Rows.h"
@@ -222,6 +223,100 @@ private slots:
         QVERIFY(open.main.part<QWidget>("cList").isVisible());
         QVERIFY(open.main.part<QRadioButton>("opt(1)").isChecked());
         QVERIFY(open.saved().endsWith("\xFF" + triple + "\r\n"));
+    }
+
+    void whatIsTypedIsCleaned_data()
+    {
+        const Rows<QString, QString, QByteArray> row("url", "header", "key");
+        const QByteArray login = "Authorization: Basic bWU6c2VjcmV0";
+        row("blanks around", "  cam/a.jpg ", "  X: 1 ", "cam/a.jpg\1X: 1");
+        row("scheme twice", "http://http://cam/a.jpg", "", "http://cam/a.jpg");
+        row("secure behind the scheme that was there", "http://https://cam/a.jpg", "",
+            "https://cam/a.jpg");
+        row("user and password", "http://me:secret@cam:81/a.jpg", "",
+            "http://cam:81/a.jpg\1" + login);
+        row("user and a header", "me:secret@cam/a.jpg", "X: 1", "cam/a.jpg\1X: 1");
+    }
+
+    void whatIsTypedIsCleaned()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, header);
+        QFETCH(QByteArray, key);
+        OpenPage open;
+        open.category().setEditText(" My own ");
+        open.box("txtName").setText("  Pier 39 ");
+        open.box("txtUrl").setText(url);
+        open.box("txtHead").setText(header);
+        open.addIt();
+        QVERIFY(!open.page().isVisible());
+        QVERIFY(open.saved().endsWith("\xFFMy own\xFFPier 39\xFF" + key + "\r\n"));
+    }
+
+    void aCategoryOfTheListStaysAsItIs()
+    {
+        OpenPage open(" Old ones \xFFHarbour\xFFURL1\r\n");
+        open.category().setEditText(" Old ones ");
+        open.addIt();
+        QVERIFY(open.saved().endsWith("\xFF Old ones \xFFNew\xFFhttp://\r\n"));
+    }
+
+    void blanksAreNothing_data()
+    {
+        const Rows<QString, QString> row("box", "title");
+        row("the category", "cmbCat", "Catagory");
+        row("the name", "txtName", "Name");
+        row("the address", "txtUrl", "URL");
+    }
+
+    void blanksAreNothing()
+    {
+        QFETCH(QString, box);
+        OpenPage open;
+        if (box == "cmbCat")
+            open.category().setEditText("  ");
+        else
+            open.box(qPrintable(box)).setText("  ");
+        open.addIt();
+        QTEST(answerMessage(QMessageBox::Ok).title, "title");
+        QVERIFY(open.page().isVisible());
+    }
+
+    void otherSchemesAreTold()
+    {
+        OpenPage open;
+        const QByteArray before = contentOf(open.main.path("list.dat"));
+        open.box("txtUrl").setText("rtsp://cam/live");
+        open.addIt();
+        const auto message = answerMessage(QMessageBox::Ok);
+        QCOMPARE(message.title, "Pevora");
+        QCOMPARE(message.text, "Only http:// and https:// addresses can be shown.");
+        QCOMPARE(message.icon, int(QMessageBox::Information));
+        // To be mended; the list is as it was.
+        QVERIFY(open.page().isVisible());
+        QCOMPARE(open.box("txtUrl").text(), "rtsp://cam/live");
+        QCOMPARE(open.saved(), before);
+    }
+
+    void aPasswordIsNotOffered_data()
+    {
+        const Rows<QString, bool> row("url", "offered");
+        row("without", "cam/a.jpg", true);
+        row("with", "me:secret@cam/a.jpg", false);
+    }
+
+    void aPasswordIsNotOffered()
+    {
+        QFETCH(QString, url);
+        OpenPage open;
+        QList<bool> offers;
+        connect(&open.page(), &AddPanel::CameraEntered, this,
+                [&](const EnteredCamera&, bool submit) { offers.append(submit); });
+        open.box("txtUrl").setText(url);
+        open.of<QCheckBox>("chkAdd").click();
+        open.addIt();
+        QCOMPARE(offers.size(), 1);
+        QTEST(offers[0], "offered");
     }
 
     void aKeyThatIsThereIsSaid()
