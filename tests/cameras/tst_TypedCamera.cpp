@@ -64,6 +64,8 @@ private slots:
         row("at in the path", "cam/a@b.jpg", "cam/a@b.jpg");
         row("at in the query of a bare host", "cam?who=me@home", "cam?who=me@home");
         row("at in the fragment of a bare host", "cam#me@home", "cam#me@home");
+        row("scheme behind the user", "me:a@http://me:secret@cam/",
+            "http://cam/\1Authorization: Basic bWU6c2VjcmV0");
         row("user and another header", "me:secret@cam/\1Cookie: a=1", "cam/\1Cookie: a=1");
         row("user and an authorization", "me:secret@cam/\1authorization: Basic b2xk",
             "cam/\1Authorization: Basic bWU6c2VjcmV0");
@@ -94,6 +96,7 @@ private slots:
         row("with signs and digits", "view-source+2.0://cam");
         row("with a header", "ftp://cam/\1X: 1");
         row("misspelt", "htttp://cam/");
+        row("behind a user", "me@ftp://cam/");
     }
 
     void otherSchemesAreNone()
